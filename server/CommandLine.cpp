@@ -49,6 +49,17 @@ void readGenerate(std::string_view value, ServerOptions& options) {
     options.generatedCenters = static_cast<int>(*centers);
 }
 
+// USER:PASSWORD, split at the first colon as Basic authentication does. The messages never
+// quote the value: it holds a password.
+void readAuth(std::string_view value, ServerOptions& options) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        throw CommandLineError("--auth expects USER:PASSWORD with a user name before the colon");
+    }
+    options.security.user = value.substr(0, colon);
+    options.security.password = value.substr(colon + 1);
+}
+
 } // namespace
 
 ServerOptions parseCommandLine(std::span<const std::string_view> arguments) {
@@ -100,8 +111,20 @@ ServerOptions parseCommandLine(std::span<const std::string_view> arguments) {
         } else if (name == "--generate") {
             fillOnce();
             readGenerate(value(), options);
+        } else if (name == "--auth") {
+            readAuth(value(), options);
+        } else if (name == "--tls") {
+            options.security.certificateFile = value();
+            if (i + 1 >= arguments.size()) {
+                throw CommandLineError("--tls needs a certificate file and a key file");
+            }
+            options.security.keyFile = arguments[++i];
+            if (options.security.certificateFile.empty() || options.security.keyFile.empty()) {
+                throw CommandLineError("--tls needs a certificate file and a key file");
+            }
         } else {
-            throw CommandLineError("unknown option \"" + std::string(arguments[i]) + "\"");
+            // Only the name: the value of a mistyped --auth is a password.
+            throw CommandLineError("unknown option \"" + std::string(name) + "\"");
         }
     }
     return options;
@@ -113,17 +136,24 @@ std::string usageText(std::string_view program) {
 Stand-in for the Stowline reference-data web service: SOAP 1.1 over HTTP, data in SQLite.
 
 Options:
-  --listen HOST:PORT  address to listen on (default 127.0.0.1:8080; port 0 picks a free one)
-  --db PATH           SQLite database file, created with its tables when missing
-                      (default stowline.db)
-  --demo-data         fill an empty database with a small demonstration operation
-  --generate CENTERS  fill an empty database with a large synthetic operation: CENTERS
-                      centers (at most 32767), a tenth as many routes and storage
-                      locations, spread over 30 facilities
-  --help              show this text
+  --listen HOST:PORT    address to listen on (default 127.0.0.1:8080; port 0 picks a free
+                        one)
+  --db PATH             SQLite database file, created with its tables when missing
+                        (default stowline.db)
+  --demo-data           fill an empty database with a small demonstration operation
+  --generate CENTERS    fill an empty database with a large synthetic operation: CENTERS
+                        centers (at most 32767), a tenth as many routes and storage
+                        locations, spread over 30 facilities
+  --auth USER:PASSWORD  answer every request that lacks these Basic credentials with
+                        HTTP 401; the password is split off at the first colon
+  --tls CERT KEY        serve HTTPS with the certificate (chain) and private key in these
+                        PEM files
+  --help                show this text
 
 On start it prints one line with the server name to pass to LoadData, for example
-http://127.0.0.1:8080. The endpoint is that name followed by
+http://127.0.0.1:8080 (https://... with --tls). With --auth the client adds the
+credentials to it, percent-encoded where a URL needs it: http://USER:PASSWORD@127.0.0.1:8080.
+The endpoint is that name followed by
 )";
     text += AsmxPath;
     text += "; its WSDL is served at the endpoint\nfollowed by ?WSDL. SIGINT or SIGTERM stops the "
@@ -131,8 +161,8 @@ http://127.0.0.1:8080. The endpoint is that name followed by
     return text;
 }
 
-std::string serverName(const std::string& host, int port) {
-    return "http://" + hostAndPort(host, port);
+std::string serverName(const std::string& host, int port, bool tls) {
+    return (tls ? "https://" : "http://") + hostAndPort(host, port);
 }
 
 } // namespace stowline::server
