@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "CredentialsFile.h"
 #include "HttpService.h"
 #include "Schema.h"
 
@@ -39,34 +40,24 @@ void readListen(std::string_view value, ServerOptions& options) {
     options.port = static_cast<int>(*port);
 }
 
-void readGenerate(std::string_view value, ServerOptions& options) {
-    const std::optional<long> centers = wholeNumber(value);
-    if (!centers || *centers < 1 || *centers > MaximumKey) {
-        throw CommandLineError("--generate expects a number of centers from 1 to " +
-                               std::to_string(MaximumKey) + ", not \"" + std::string(value) + "\"");
+// A whole number from `lowest` to `highest`.
+long boundedNumber(std::string_view option, std::string_view value, long lowest, long highest,
+                   std::string_view unit) {
+    const std::optional<long> number = wholeNumber(value);
+    if (!number || *number < lowest || *number > highest) {
+        throw CommandLineError(std::string(option) + " expects " + std::string(unit) + " from " +
+                               std::to_string(lowest) + " to " + std::to_string(highest) +
+                               ", not \"" + std::string(value) + "\"");
     }
-    options.fill = ServerOptions::Fill::Generated;
-    options.generatedCenters = static_cast<int>(*centers);
+    return *number;
 }
 
 // USER:PASSWORD, split at the first colon as Basic authentication does. The messages never
 // quote the value: it holds a password.
 void readAuth(std::string_view value, ServerOptions& options) {
-    const std::size_t colon = value.find(':');
-    if (colon == std::string_view::npos || colon == 0) {
+    if (!takeCredentials(value, options.security)) {
         throw CommandLineError("--auth expects USER:PASSWORD with a user name before the colon");
     }
-    options.security.user = value.substr(0, colon);
-    options.security.password = value.substr(colon + 1);
-}
-
-void readReadTimeout(std::string_view value, ServerOptions& options) {
-    const std::optional<long> seconds = wholeNumber(value);
-    if (!seconds || *seconds < 1 || *seconds > 3600) {
-        throw CommandLineError("--read-timeout expects seconds from 1 to 3600, not \"" +
-                               std::string(value) + "\"");
-    }
-    options.readTimeout = std::chrono::seconds(*seconds);
 }
 
 // The arguments one option at a time: its name, and its value written after "=" or as the
@@ -137,7 +128,9 @@ void readFill(Arguments& arguments, ServerOptions& options, bool& filled) {
         arguments.noValue();
         options.fill = ServerOptions::Fill::Demo;
     } else {
-        readGenerate(arguments.value(), options);
+        options.fill = ServerOptions::Fill::Generated;
+        options.generatedCenters = static_cast<int>(
+            boundedNumber("--generate", arguments.value(), 1, MaximumKey, "a number of centers"));
     }
 }
 
@@ -146,6 +139,9 @@ void readOption(Arguments& arguments, ServerOptions& options, bool& filled) {
     if (name == "--help" || name == "-h") {
         arguments.noValue();
         options.help = true;
+    } else if (name == "--version") {
+        arguments.noValue();
+        options.version = true;
     } else if (name == "--listen") {
         readListen(arguments.value(), options);
     } else if (name == "--db") {
@@ -156,9 +152,18 @@ void readOption(Arguments& arguments, ServerOptions& options, bool& filled) {
     } else if (name == "--demo-data" || name == "--generate") {
         readFill(arguments, options, filled);
     } else if (name == "--read-timeout") {
-        readReadTimeout(arguments.value(), options);
+        options.limits.readTimeout =
+            std::chrono::seconds(boundedNumber(name, arguments.value(), 1, 3600, "seconds"));
+    } else if (name == "--connections-per-client") {
+        options.limits.clientConnections = static_cast<unsigned>(
+            boundedNumber(name, arguments.value(), 1, MaximumConnections, "a number"));
     } else if (name == "--auth") {
         readAuth(arguments.value(), options);
+    } else if (name == "--auth-file") {
+        options.credentialsFile = arguments.value();
+        if (options.credentialsFile.empty()) {
+            throw CommandLineError("--auth-file needs a file name");
+        }
     } else if (name == "--tls") {
         readTls(arguments, options);
     } else {
@@ -176,6 +181,9 @@ ServerOptions parseCommandLine(std::span<const std::string_view> arguments) {
     while (reader.next()) {
         readOption(reader, options, filled);
     }
+    if (options.security.asksForCredentials() && !options.credentialsFile.empty()) {
+        throw CommandLineError("--auth and --auth-file exclude each other");
+    }
     return options;
 }
 
@@ -186,35 +194,40 @@ Stand-in for the Stowline reference-data web service: SOAP 1.1 over HTTP, data i
 
 Options:
   --listen HOST:PORT    address to listen on (default 127.0.0.1:8080; port 0 picks a free
-                        one)
+                        one); one that other machines can reach needs --auth or
+                        --auth-file, and --tls
   --db PATH             SQLite database file, created with its tables when missing
                         (default stowline.db)
   --demo-data           fill an empty database with a small demonstration operation
   --generate CENTERS    fill an empty database with a large synthetic operation: CENTERS
                         centers (at most 32767), a tenth as many routes and storage
                         locations, spread over 30 facilities
-  --auth USER:PASSWORD  answer every request that lacks these Basic credentials with
-                        HTTP 401; the password is split off at the first colon
-  --tls CERT KEY        serve HTTPS with the certificate (chain) and private key in these
-                        PEM files
+  --auth-file FILE      answer every request that lacks the credentials in FILE, one line
+                        USER:PASSWORD that other users may not read, with HTTP 401; Digest
+                        is accepted, and Basic over TLS
+  --auth USER:PASSWORD  the same with the credentials given here, where every user of the
+                        machine can read them in the process list
+  --tls CERT KEY        serve HTTPS (TLS 1.2 and 1.3) with the certificate (chain) and
+                        private key in these PEM files
   --read-timeout SECONDS
-                        time a request's headers, and then its body, may take to arrive
-                        before it is answered 408 and its connection closed; also how
-                        long an idle connection is kept (default 5)
+                        how long a connection may stay silent, idle or in the middle of a
+                        request, and how long a body may take to arrive, before the
+                        connection is closed (default 5)
+  --connections-per-client COUNT
+                        connections one client address may hold open at once (default 32)
+  --version             show the version
   --help                show this text
 
 On start it prints one line with the server name to pass to LoadData, for example
-http://127.0.0.1:8080 (https://... with --tls). With --auth the client adds the
-credentials to it, percent-encoded where a URL needs it: http://USER:PASSWORD@127.0.0.1:8080.
+http://127.0.0.1:8080 (https://... with --tls). With credentials the client adds them to
+it, percent-encoded where a URL needs it: http://USER:PASSWORD@127.0.0.1:8080.
 The endpoint is that name followed by
 )";
     text += AsmxPath;
     text += "; its WSDL is served at the endpoint\nfollowed by ?WSDL. " +
-            std::to_string(DefaultWorkerThreads) +
-            " workers answer the requests in the order they have arrived\nwhole. At most " +
+            std::to_string(DefaultWorkerThreads) + " threads answer the requests, at most " +
             std::to_string(MaximumConnections) +
-            " connections are open at once; one more is answered 503 with\nRetry-After. SIGINT "
-            "or SIGTERM stops the server.\n";
+            " connections are open at once.\nSIGINT or SIGTERM stops the server.\n";
     return text;
 }
 
