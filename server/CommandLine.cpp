@@ -224,8 +224,8 @@ it, percent-encoded where a URL needs it: http://USER:PASSWORD@127.0.0.1:8080.
 The endpoint is that name followed by
 )";
     text += AsmxPath;
-    text += "; its WSDL is served at the endpoint\nfollowed by ?WSDL. " +
-            std::to_string(DefaultWorkerThreads) + " threads answer the requests, at most " +
+    text += "; its WSDL is served at the endpoint\nfollowed by ?WSDL. At most " +
+            std::to_string(DefaultConcurrentAnswers) + " requests are answered at once, at most " +
             std::to_string(MaximumConnections) +
             " connections are open at once.\nSIGINT or SIGTERM stops the server.\n";
     return text;
